@@ -123,14 +123,19 @@ TEST_F(AutomationUrls, ASwitchedOffDockIsKeptForSettingsWithoutALogLineWhateverT
 
 TEST_F(AutomationUrls, AnUnrecognisedUrlIsReportedWithItsQueryCutAndTheOthersStillRun) {
     launchWithThreeDocks();
-    open({"quillbern://focus/on", "quillbern://focus/bogus?token=secret#part", "quillbern://profiles/2/hide"});
+    open(
+        {"quillbern://focus/on", "quillbern://me:secret@focus/bogus?token=secret#part", "quillbern://profiles/2/hide"});
     EXPECT_TRUE(w.shell->focusMode()->isActive());
     EXPECT_EQ(visible(), (std::vector<bool>{true, false, true}));
-    EXPECT_EQ(failure(), "Quillbern did not recognise this automation URL: quillbern://focus/bogus?…");
+    EXPECT_EQ(failure(), "Quillbern did not recognise this automation URL: quillbern://…@focus/bogus?…");
     EXPECT_EQ(automationLines(), std::vector<std::string>{"Quillbern: unrecognised automation URL "
-                                                          "quillbern://focus/bogus?…; the README lists the URLs "
+                                                          "quillbern://…@focus/bogus?…; the README lists the URLs "
                                                           "Quillbern understands"});
     EXPECT_FALSE(w.world.log.contains("secret"));
+    // An "@" past the host is a dock's name, not user information.
+    w.world.log.clear();
+    open({"quillbern://profiles/me@work/bogus"});
+    EXPECT_EQ(failure(), "Quillbern did not recognise this automation URL: quillbern://profiles/me@work/bogus");
 
     // A URL of any length, and a dock's name that turns the line's direction, are logged
     // shortened and escaped.
