@@ -127,11 +127,20 @@ TEST_F(AutomationUrls, AnUnrecognisedUrlIsReportedWithItsQueryCutAndTheOthersSti
         {"quillbern://focus/on", "quillbern://me:secret@focus/bogus?token=secret#part", "quillbern://profiles/2/hide"});
     EXPECT_TRUE(w.shell->focusMode()->isActive());
     EXPECT_EQ(visible(), (std::vector<bool>{true, false, true}));
-    EXPECT_EQ(failure(), "Quillbern did not recognise this automation URL: quillbern://…@focus/bogus?…");
+    EXPECT_EQ(failure(), "Quillbern did not recognise this automation URL: quillbern://focus/bogus?…");
     EXPECT_EQ(automationLines(), std::vector<std::string>{"Quillbern: unrecognised automation URL "
-                                                          "quillbern://…@focus/bogus?…; the README lists the URLs "
+                                                          "quillbern://focus/bogus?…; the README lists the URLs "
                                                           "Quillbern understands"});
     EXPECT_FALSE(w.world.log.contains("secret"));
+    // However the user information is misspelt, only what was read of the URL is shown.
+    for (const char* url :
+         {"quillbern://me:sec/ret@focus/on", "quillbern://me:sec?ret@focus/on", "quillbern://me:sec#ret@focus/on",
+          "quillbern:me:secret@focus/on", "quillbern:///me:secret@focus/on", "quillbern://me:sec%zzret@focus/on"}) {
+        w.world.log.clear();
+        open({url});
+        EXPECT_EQ(failure(), "Quillbern did not recognise this automation URL: quillbern:…") << url;
+        EXPECT_FALSE(w.world.log.contains("sec")) << url;
+    }
     // An "@" past the host is a dock's name, not user information.
     w.world.log.clear();
     open({"quillbern://profiles/me@work/bogus"});

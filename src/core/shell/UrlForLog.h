@@ -5,11 +5,10 @@
 
 namespace quillbern {
 
-// An automation URL as a log line may show it: its query, which may carry what the user
-// typed, replaced by "?…" (quillbern://overview/toggle?x=1 reads quillbern://overview/toggle?…),
-// its user information by "…" (quillbern://me:secret@focus/on reads quillbern://…@focus/on),
-// its fragment left out, and the rest shortened and escaped as every text from outside is
-// (`escapedForLog`).
+// An automation URL as a log line may show it: only what the program read of it, its host and
+// its path's elements (quillbern://me:secret@Focus/bogus?x=1#y reads quillbern://focus/bogus?…,
+// the "?…" saying that a query was there), shortened and escaped as every text from outside is
+// (`escapedForLog`); "quillbern:…" where it read no host.
 std::string urlForLog(std::string_view url);
 
 }  // namespace quillbern
